@@ -41,13 +41,15 @@ TEST(MqttUrl, DefaultPortsAUserAndNoPassword) {
     EXPECT_TRUE(std::get<MqttSettings>(tls).Tls);
     EXPECT_EQ(std::get<MqttSettings>(tls).User, QStringLiteral("lab"));
 
-    EXPECT_EQ(std::get<MqttSettings>(ParseMqttUrl(QStringLiteral("mqtt://127.0.0.1:1999"))).Port, 1999);
+    EXPECT_EQ(std::get<MqttSettings>(ParseMqttUrl(QStringLiteral("mqtt://127.0.0.1:1999"))).Port,
+              1999);
 }
 
 TEST(MqttUrl, RefusesAPasswordInTheAddressAndWhatIsNoBroker) {
     for (const char* text : {"mqtt://lab:secret@broker", "http://broker", "broker:1883", "mqtt://",
                              "mqtt://broker/topic"}) {
-        EXPECT_TRUE(std::holds_alternative<MqttSettingsError>(ParseMqttUrl(QString::fromLatin1(text))))
+        EXPECT_TRUE(
+            std::holds_alternative<MqttSettingsError>(ParseMqttUrl(QString::fromLatin1(text))))
             << text;
     }
     const auto error = std::get<MqttSettingsError>(ParseMqttUrl(QStringLiteral("mqtt://u:pw@b")));
